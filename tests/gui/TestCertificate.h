@@ -1,0 +1,55 @@
+#pragma once
+
+// A certificate for 127.0.0.1 signed by itself, with its key, made for the tests' HTTPS server
+// (valid for a hundred years from 2026). No browser trusts it, which is the point.
+
+inline constexpr const char* kTestCertificatePem =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIDHDCCAgSgAwIBAgIUXTa+Lxu7VBJPyN5pcTWbzzn6iuswDQYJKoZIhvcNAQEL\n"
+    "BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNzA2NDY1OVoYDzIxMjYx\n"
+    "MTEzMDY0NjU5WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB\n"
+    "AQUAA4IBDwAwggEKAoIBAQCksD1JqtR+qxtXlnKO628a1zkUXBWLkOsWEY5O3Ddb\n"
+    "Yfu8ky0PZn0I3mX/ULY+U62IYFQsl+WDu9yGWykV2yXqsDM0ZTkHfOCsIwEDCg3S\n"
+    "pZhJtk6E1KLhXxfkz85q7JTTydRO/yXtdT0VGhdP5u8rlNS1ntiHKEMmx++WLKAA\n"
+    "2TI88nlhhI47JIM74Btjbs8gspcs2MJMZUhfbhOugL7oo2OcdoVGsR8H0yFcAPcN\n"
+    "OMrrWoy8gCgk2XCdAnDJj7t20ND/FUaLsb6j2xLzsqtkgwo2f1yREnZdMhCzvNNR\n"
+    "i/vo0RDMjL7+x3/EifrvyapMN/GXil6ZhZEsmm7fdUjtAgMBAAGjZDBiMB0GA1Ud\n"
+    "DgQWBBTyiWe/LFLPHUFbmvV+OqlHXh1FhDAfBgNVHSMEGDAWgBTyiWe/LFLPHUFb\n"
+    "mvV+OqlHXh1FhDAPBgNVHRMBAf8EBTADAQH/MA8GA1UdEQQIMAaHBH8AAAEwDQYJ\n"
+    "KoZIhvcNAQELBQADggEBAFOz61WCt2nhhoaJ1aZdTJWSdE+vGOdxWxDQZtOC17/Y\n"
+    "9laQHrECsCBqq96qNxjloZgm18NW6tnp5UANmndR1yy8jXTzLuPAKFujLFcKtbUW\n"
+    "qNVr3kHbQHftXoXdCc8SbKbvnSujRNPfMQ8AT6ebO7gdwjDjPTIGZdGa3TnwXihE\n"
+    "mXYzspsJ2aInGjm1viuhF190wS8Zc+0rFDJdVtPgc00rIJkPXyD8Xd3U14F6axQw\n"
+    "1tFMsPBhQ9L0okKTy7wE/Xti1K4ltCNZ1BQS0P7j/VqLAcm06offBfCuWR6Crij7\n"
+    "xvVqPkTH/OWD+LH6+MRxu/zldgg2gRb12k5evxNglqY=\n"
+    "-----END CERTIFICATE-----\n";
+
+inline constexpr const char* kTestCertificateKeyPem =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIIEvAIBADANBgkqhkiG9w0BAQEFAASCBKYwggSiAgEAAoIBAQCksD1JqtR+qxtX\n"
+    "lnKO628a1zkUXBWLkOsWEY5O3DdbYfu8ky0PZn0I3mX/ULY+U62IYFQsl+WDu9yG\n"
+    "WykV2yXqsDM0ZTkHfOCsIwEDCg3SpZhJtk6E1KLhXxfkz85q7JTTydRO/yXtdT0V\n"
+    "GhdP5u8rlNS1ntiHKEMmx++WLKAA2TI88nlhhI47JIM74Btjbs8gspcs2MJMZUhf\n"
+    "bhOugL7oo2OcdoVGsR8H0yFcAPcNOMrrWoy8gCgk2XCdAnDJj7t20ND/FUaLsb6j\n"
+    "2xLzsqtkgwo2f1yREnZdMhCzvNNRi/vo0RDMjL7+x3/EifrvyapMN/GXil6ZhZEs\n"
+    "mm7fdUjtAgMBAAECggEACIyurdWcwPOskHQ6v8EorC3KpIwwQSXVknh4WQ81H30b\n"
+    "drt0PiWtrYlwJZxAzcUFz/viOstq6pcU2HPAkwYktoWNrvVnS8R3nHAXxBrgQ1R9\n"
+    "7qu0cVBhoU4QvTvthR8BjeofJ7e2thhdQqxvU+JS/cH09fXIW2HjdI6yGSt5ZfnL\n"
+    "QEuAkejqOEpznRmDkLeMPiSfHZ4raqdE1/KrY8vVYpQG8haaV678qZHf2f8GYypB\n"
+    "GlYkAk9/czgQn0N8IeWu1PRs23GXBsCscEtkDMve1vLDkmY1UNbEqQe162JIJi/f\n"
+    "RApqYqJ8Y8KSPMOpM3Q669pbLL6CCzUHmoPAAj+pWQKBgQDO3Fs2sOyPYKWZRGbp\n"
+    "PiuDy9nsNM2gRszqxAhxFIVzdo+XyXap11gtdu8kcIsd5Y4Cd1TuUVU52bFlZFtp\n"
+    "ZIWwYAJvC3tIZXuo5pszhAHjljKlExWjKDx6D3Dh4tq82sXfSoTHFrYZYfxkYJv0\n"
+    "1zqoSrHUTKhowBkttbz9gsxbVQKBgQDLz0s3rFMjH+VPUSLg06IRSO4rErvXcwFZ\n"
+    "vAOytNO4q10Z5nvr5FPbfw4OMrULHydi4qaAuDeldaZHNDR6K4KRRufUUGG7J/IW\n"
+    "V/b0NV0F+Ks2pNS5bL4FMp60uZRzsat1xUecCulv9qz4ylN+TxQMlyBYKeSg8E+a\n"
+    "Xtqx098nOQKBgCQC5nop6LS5HXsGFmhKY2bpSQG+24Eocin4gIO3D9he7nZ9IwRE\n"
+    "MdyQVOdiFEXbHZK+VXG7hPuyMxi0lNlPH5rpy+Kq/AZJbHKl2qToOS/2iNCF9wFV\n"
+    "Utno8DzSskOoTkQmA+FoycC3dym+S8ge495CSpzrz3GU5402kzUK3SqVAoGAGzFF\n"
+    "L+BmF0GiLrr8lFKoRPYeENEnDs/hVj+nnqhRt0nl2hbOYeLM7XQ+Q9awIRO/BYqH\n"
+    "/JSXmBPiY42rksFLYma7d7Bh2b6yphiGcn7MMofDED9dwn+nurnOQv6ft+/0mHoB\n"
+    "2+f4zV90JJ2aFjgmzKc9QYYVYwOtG0Ocmi1SkMECgYBBn+FzLkHt5eg9vQZ5OUjZ\n"
+    "i/VIn2R9ouEFzF/0N8nDoJgOskK/RttHHLzWAPjJVAmOeUhtsfj4cdtFHOsbO02k\n"
+    "Bj1SYlHtZjINoC5MxPfyeJfrVuWwbRrPlLKaBcJrx/jGZlt4ErDQgJecJamT34Q0\n"
+    "UKEMtOdoLEaPdPSKQUq9YQ==\n"
+    "-----END PRIVATE KEY-----\n";
